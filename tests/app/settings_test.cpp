@@ -169,6 +169,38 @@ TEST_F(Settings, FolderWithALineBreakIsRefusedAndTheFileKeepsItsLines) {
   EXPECT_EQ(ReadAll(ConfigPath()), "[Config]\r\nDownLoad_Directory=/keep\r\nDownLoad_Mode=0\r\n");
 }
 
+// The proxy the window's connections take shows under the sign-in, from Config.ini, else from
+// the environment, also before there is a file; without one, no line.
+TEST_F(Settings, TheProxyInUseShowsUnderTheSignInWithoutItsPassword) {
+  const struct {
+    const char* file;  // nullptr: no Config.ini yet
+    const char* environment;
+    QString line;
+  } cases[] = {
+      {nullptr, "socks5h://u:SeCrEt@10.1.2.3", QStringLiteral("代理：10.1.2.3:1080")},
+      {"", "", QString()},
+      {"Proxy=http://proxy.lan:3128", "socks5://h:1", QStringLiteral("代理：proxy.lan:3128")},
+      {"Proxy=direct", "socks5://h:1", QString()},
+      {"Proxy=socks4://h", "", QStringLiteral("代理：地址无效")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    std::filesystem::remove(ConfigPath());
+    if (c.file != nullptr) WriteAll(ConfigPath(), kFreshFile + std::string(c.file) + "\r\n");
+    qputenv("https_proxy", c.environment);
+    TForm1 fresh;
+    fresh.AppDir = form.AppDir;
+    fresh.show();
+    qunsetenv("https_proxy");
+    EXPECT_EQ(fresh.lbl_Proxy->text(), c.line);
+    EXPECT_EQ(fresh.lbl_Proxy->isVisibleTo(&fresh), !c.line.isEmpty());
+  }
+  const QRect line = form.lbl_Proxy->geometry();
+  EXPECT_TRUE(form.gift_normalimg3->geometry().contains(line));
+  EXPECT_GT(line.top(), form.lbl_SignIn->geometry().bottom());
+  EXPECT_TRUE(boxes.errors.isEmpty());
+}
+
 TEST_F(Settings, ModeChangedWithoutASaveIsLost) {
   form.show();
   form.TrackBar1->setValue(1);
